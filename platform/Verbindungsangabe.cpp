@@ -17,8 +17,25 @@ Verbindungsangabe Verbindungsangabe::aus(const QString& datei, const QString& co
     return a;
 }
 
+bool Verbindungsangabe::istServerAdresse(const QString& name) {
+    return name.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QString Verbindungsangabe::anzeige() const {
+    if (!server()) return datei;
+    // "scheme://user:secret@host..." shows as "scheme://user@host...".
+    const qsizetype schema = datei.indexOf(QLatin1String("://")) + 3;
+    const qsizetype at = datei.indexOf(QLatin1Char('@'), schema);
+    const qsizetype pfad = datei.indexOf(QLatin1Char('/'), schema);
+    if (at < 0 || (pfad >= 0 && at > pfad)) return datei;
+    const qsizetype doppelpunkt = datei.indexOf(QLatin1Char(':'), schema);
+    if (doppelpunkt < 0 || doppelpunkt > at) return datei;
+    return datei.left(doppelpunkt) + datei.mid(at);
+}
+
 QString Verbindungsangabe::kennung() const {
-    return QFileInfo(datei).absoluteFilePath() + QChar(0) + passwort;
+    return (server() ? datei : QFileInfo(datei).absoluteFilePath()) + QChar(0) + passwort;
 }
 
 }  // namespace xov
