@@ -116,3 +116,21 @@ TEST(XovDbServer, DemoEntferntBeiEinemFehlerWasEsAngelegtHat) {
     EXPECT_FALSE(vorhanden(mand));
     EXPECT_EQ(zeilen(fa, "AllgFaDaten"), 0);
 }
+
+TEST(XovDbServer, KennwortStehtInKeinerMeldung) {
+    // Addresses that no server answers or that do not parse: each command refuses, and the
+    // password the address carries shows nowhere.
+    QTemporaryDir ordner;
+    const QString datei = ordner.filePath("m.db");
+    for (const QString adresse : {"postgresql://xov:geheim@[::1:55433/db", "postgresql://xov:geheim@127.0.0.1:xx/db",
+                                  "postgresql://xov:geheim@127.0.0.1:1/db"}) {
+        const QList<QStringList> aufrufe = {{"anlegen", adresse, datei}, {"demo", adresse, datei}, {"felder-ergaenzen", adresse},
+                                            {"kopieren", adresse, datei}, {"kopieren", datei, adresse}, {"kurs", adresse, "USD", "2024-01-01"}};
+        for (const QStringList& a : aufrufe) {
+            const Lauf l = xovDb(a);
+            EXPECT_EQ(l.status, 1) << a.join(' ').toStdString();
+            EXPECT_FALSE((l.aus + l.fehler).contains(QStringLiteral("geheim"))) << l.fehler.toStdString();
+            EXPECT_FALSE(QFile::exists(datei));
+        }
+    }
+}
