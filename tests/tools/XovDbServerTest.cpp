@@ -1,0 +1,136 @@
+// The database tool on server addresses, run as a process: it creates, fills and completes
+// databases on the test server as it does files, refuses the same things in the same words, and
+// never shows the password an address may carry.
+
+#include "Hilfen.h"
+#include "tools/WerkzeugHilfen.h"
+
+#include <gtest/gtest.h>
+
+using test::Lauf;
+using test::xovDb;
+using namespace test::werkzeug;
+
+namespace {
+
+// "postgresql://xov@host:port/db" with the password in the address, as an administrator may write it.
+QString mitKennwort(const QString& adresse) {
+    QString a = adresse;
+    return a.replace(QStringLiteral("://xov@"), QStringLiteral("://xov:lagerbestand4@"));
+}
+
+QVariant wert(const QString& db, const QString& sql) {
+    return xov::verbindungOeffnen(db, xov::DbPasswort)->abfragen(sql).zeilen.value(0).value(0);
+}
+
+qint64 eindeutigeSchluessel(const QString& fa) {
+    return wert(fa, QStringLiteral("SELECT count(*) FROM pg_indexes WHERE tablename = 'allgwaehrung' "
+                                   "AND indexdef LIKE 'CREATE UNIQUE INDEX %(wid, aenderdatum)'")).toLongLong();
+}
+
+}  // namespace
+
+TEST(XovDbServer, AnlegenDemoFelderErgaenzenOhneKennwortInDerAusgabe) {
+    XOV_SERVER_NOETIG(test::Engine::Server);
+    Serverdatenbanken s;
+    const QString mand = s.neu("mand"), fa = s.neu("fa");
+    const QString mandK = mitKennwort(mand), faK = mitKennwort(fa);
+    QStringList ausgaben;
+    Lauf l = xovDb({"anlegen", mandK, faK});
+    ausgaben << l.aus << l.fehler;
+    ASSERT_EQ(l.status, 0) << l.fehler.toStdString();
+    EXPECT_EQ(l.aus.trimmed(), QStringLiteral("angelegt: %1, %2").arg(mand, fa));
+    EXPECT_EQ(zeilen(mand, "AllgMandDaten"), 0);
+
+    l = xovDb({"anlegen", mandK, s.neu("fa2")});
+    ausgaben << l.aus << l.fehler;
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.fehler.trimmed(), QStringLiteral("Die Datenbank %1 gibt es bereits; sie bleibt unverändert.").arg(mand));
+    EXPECT_FALSE(vorhanden(s.adressen.last()));
+
+    // Empty databases of the suite are filled; filled ones are refused and stay as they are.
+    l = xovDb({"demo", mandK, faK, "2023"});
+    ausgaben << l.aus << l.fehler;
+    ASSERT_EQ(l.status, 0) << l.fehler.toStdString();
+    EXPECT_EQ(wert(mand, "SELECT MandBuchjahr FROM AllgMandDaten").toInt(), 2023);
+    const QStringList vorher = inhalt(mand);
+    l = xovDb({"demo", mandK, faK, "2024"});
+    ausgaben << l.aus << l.fehler;
+    EXPECT_EQ(l.status, 1);
+    EXPECT_TRUE(l.fehler.contains(QStringLiteral("Die Datenbank %1 enthält bereits Daten").arg(mand))) << l.fehler.toStdString();
+    EXPECT_EQ(inhalt(mand), vorher);
+
+    l = xovDb({"felder-ergaenzen", mandK, faK});
+    ausgaben << l.aus << l.fehler;
+    EXPECT_EQ(l.status, 0) << l.fehler.toStdString();
+    EXPECT_EQ(l.aus, QStringLiteral("alle Felder vorhanden\nAllgWaehrung: ein Kurs je Währung und Tag ist gesichert\n"));
+    EXPECT_TRUE(l.fehler.isEmpty()) << l.fehler.toStdString();
+    l = xovDb({"felder-ergaenzen", faK});
+    ausgaben << l.aus << l.fehler;
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.fehler.trimmed(), QStringLiteral("Die Datenbank %1 ist keine Mandanten-Datenbank der Anwendung; sie bleibt unverändert.").arg(fa));
+
+    l = xovDb({"kopieren", mandK, mitKennwort(s.neu("kopie"))});
+    ausgaben << l.aus << l.fehler;
+    EXPECT_EQ(l.status, 0) << l.fehler.toStdString();
+    for (const QString& a : ausgaben) EXPECT_FALSE(a.contains(QStringLiteral("lagerbestand4"))) << a.toStdString();
+}
+
+TEST(XovDbServer, FelderErgaenzenErgaenztSpaltenUndSchluesselNurOhneDoppelte) {
+    XOV_SERVER_NOETIG(test::Engine::Server);
+    test::Datenbanken alt(test::Engine::Server, 2024, {"MandFaxNr"});
+    // A shared table of an older version: no unique key, and one rate twice on the same day.
+    alt.faSql("ALTER TABLE AllgWaehrung DROP CONSTRAINT allgwaehrung_wid_aenderdatum_key");
+    ASSERT_EQ(eindeutigeSchluessel(alt.fa), 0);
+    for (int i = 0; i < 2; ++i)
+        alt.faSql("INSERT INTO AllgWaehrung (WID, Waehrungscode, AenderDatum, EuroinFremd, FremdinEuro) "
+                  "VALUES (1, 'USD', '2024-03-01', 1.08, 0.9259)");
+    Lauf l = xovDb({"felder-ergaenzen", alt.mand, alt.fa});
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.aus.section(u'\n', 0, 0), QStringLiteral("ergänzt: MandFaxNr"));
+    EXPECT_TRUE(l.fehler.contains(QStringLiteral("WID 1 am 01.03.2024: 2 Datensätze"))) << l.fehler.toStdString();
+    EXPECT_EQ(zeilen(alt.fa, "AllgWaehrung"), 2);  // nothing deleted
+    EXPECT_EQ(eindeutigeSchluessel(alt.fa), 0);
+
+    // Cleaned up: the key is added once, and a second run finds it.
+    alt.faSql("DELETE FROM AllgWaehrung");
+    for (int lauf = 0; lauf < 2; ++lauf) {
+        l = xovDb({"felder-ergaenzen", alt.mand, alt.fa});
+        EXPECT_EQ(l.status, 0) << l.fehler.toStdString();
+        EXPECT_EQ(eindeutigeSchluessel(alt.fa), 1);
+    }
+    EXPECT_TRUE(l.aus.startsWith(QStringLiteral("alle Felder vorhanden\n"))) << l.aus.toStdString();
+}
+
+TEST(XovDbServer, DemoEntferntBeiEinemFehlerWasEsAngelegtHat) {
+    XOV_SERVER_NOETIG(test::Engine::Server);
+    Serverdatenbanken s;
+    const QString mand = s.neu("mand"), fa = s.neu("fa");
+    ASSERT_EQ(xovDb({"anlegen", s.neu("leer"), fa}).status, 0);
+    // The shared database lacks a column the demo rates fill: the run fails after the client
+    // database was created and filled.
+    xov::verbindungOeffnen(fa, xov::DbPasswort)->ausfuehren(QStringLiteral("ALTER TABLE AllgWaehrung DROP COLUMN Laenderkennzeichen"));
+    const Lauf l = xovDb({"demo", mand, fa});
+    EXPECT_EQ(l.status, 1);
+    EXPECT_TRUE(l.fehler.contains(QStringLiteral("3265"))) << l.fehler.toStdString();
+    EXPECT_FALSE(vorhanden(mand));
+    EXPECT_EQ(zeilen(fa, "AllgFaDaten"), 0);
+}
+
+TEST(XovDbServer, KennwortStehtInKeinerMeldung) {
+    // Addresses that no server answers or that do not parse: each command refuses, and the
+    // password the address carries shows nowhere.
+    QTemporaryDir ordner;
+    const QString datei = ordner.filePath("m.db");
+    for (const QString adresse : {"postgresql://xov:geheim@[::1:55433/db", "postgresql://xov:geheim@127.0.0.1:xx/db",
+                                  "postgresql://xov:geheim@127.0.0.1:1/db"}) {
+        const QList<QStringList> aufrufe = {{"anlegen", adresse, datei}, {"demo", adresse, datei}, {"felder-ergaenzen", adresse},
+                                            {"kopieren", adresse, datei}, {"kopieren", datei, adresse}, {"kurs", adresse, "USD", "2024-01-01"}};
+        for (const QStringList& a : aufrufe) {
+            const Lauf l = xovDb(a);
+            EXPECT_EQ(l.status, 1) << a.join(' ').toStdString();
+            EXPECT_FALSE((l.aus + l.fehler).contains(QStringLiteral("geheim"))) << l.fehler.toStdString();
+            EXPECT_FALSE(QFile::exists(datei));
+        }
+    }
+}
