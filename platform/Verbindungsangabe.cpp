@@ -3,6 +3,7 @@
 #include "platform/Verbindungsangabe.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 namespace xov {
 
@@ -24,14 +25,21 @@ bool Verbindungsangabe::istServerAdresse(const QString& name) {
 
 QString Verbindungsangabe::anzeige() const {
     if (!server()) return datei;
-    // "scheme://user:secret@host..." shows as "scheme://user@host...".
-    const qsizetype schema = datei.indexOf(QLatin1String("://")) + 3;
-    const qsizetype at = datei.indexOf(QLatin1Char('@'), schema);
-    const qsizetype pfad = datei.indexOf(QLatin1Char('/'), schema);
-    if (at < 0 || (pfad >= 0 && at > pfad)) return datei;
-    const qsizetype doppelpunkt = datei.indexOf(QLatin1Char(':'), schema);
-    if (doppelpunkt < 0 || doppelpunkt > at) return datei;
-    return datei.left(doppelpunkt) + datei.mid(at);
+    // "scheme://user:secret@host...?password=secret" shows as "scheme://user@host...".
+    QString a = datei;
+    const qsizetype frage = a.indexOf(QLatin1Char('?'));
+    if (frage >= 0) {
+        QStringList teile = a.mid(frage + 1).split(QLatin1Char('&'));
+        teile.removeIf([](const QString& t) { return t.startsWith(QLatin1String("password="), Qt::CaseInsensitive); });
+        a = a.left(frage) + (teile.isEmpty() ? QString() : QLatin1Char('?') + teile.join(QLatin1Char('&')));
+    }
+    const qsizetype schema = a.indexOf(QLatin1String("://")) + 3;
+    const qsizetype at = a.indexOf(QLatin1Char('@'), schema);
+    const qsizetype pfad = a.indexOf(QLatin1Char('/'), schema);
+    if (at < 0 || (pfad >= 0 && at > pfad)) return a;
+    const qsizetype doppelpunkt = a.indexOf(QLatin1Char(':'), schema);
+    if (doppelpunkt < 0 || doppelpunkt > at) return a;
+    return a.left(doppelpunkt) + a.mid(at);
 }
 
 QString Verbindungsangabe::kennung() const {
