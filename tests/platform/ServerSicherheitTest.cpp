@@ -334,3 +334,40 @@ TEST(Serverfrist, AngehaltenerServerBeimSpeichernDialogBehaeltDasGetippte) {
     EXPECT_TRUE(d.schliessen()) << meldungen.texte.join('|').toStdString();
     EXPECT_EQ(db.mandWert(QStringLiteral("SELECT MandAnschrift FROM AllgMandDaten")).toString(), QStringLiteral("Neubaugasse 7"));
 }
+
+// The host program hides the password of its addresses the same way, and takes --passwort-datei.
+TEST(Serverkennwort, HostprogrammVerdecktDasKennwortUndNimmtDiePasswortDatei) {
+    Zuhoerer still;
+    QTemporaryDir ordner;
+    QProcess p;
+    const QString adresse = QStringLiteral("postgresql://xov:Richtig-7@127.0.0.1:%1/").arg(still.port);
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/xov-mandstamm"),
+            {QStringLiteral("--bilder"), ordner.filePath(QStringLiteral("b")), QStringLiteral("-m"), adresse + QStringLiteral("m"),
+             QStringLiteral("-f"), adresse + QStringLiteral("f")});
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray zeile;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(p.processId()));
+        if (f.open(QIODevice::ReadOnly)) zeile = f.readAll();
+        return zeile.count("*********") == 2;
+    }, 5000)) << zeile.constData();
+    EXPECT_FALSE(zeile.contains("Richtig-7"));
+    p.kill();  // it would wait for the silent listener once per database step
+    p.waitForFinished();
+
+    XOV_SERVER_NOETIG(test::Engine::Server);
+    test::Datenbanken db(test::Engine::Server);
+    QFile kennwort(ordner.filePath(QStringLiteral("kennwort")));
+    ASSERT_TRUE(kennwort.open(QIODevice::WriteOnly));
+    kennwort.write("Falsch-1\n");
+    kennwort.close();
+    QProcess host;
+    host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/xov-mandstamm"),
+               {QStringLiteral("--bilder"), ordner.filePath(QStringLiteral("b")), QStringLiteral("-m"), db.mand, QStringLiteral("-f"), db.fa,
+                QStringLiteral("--passwort-datei"), kennwort.fileName()});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitCode(), 1);
+    const QString fehler = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Ungültiges Kennwort"))) << fehler.toStdString();
+    EXPECT_FALSE(fehler.contains(QStringLiteral("Falsch-1"))) << fehler.toStdString();
+}
