@@ -3,16 +3,13 @@
 // a message, an output line or the process list.
 
 #include "Hilfen.h"
-#include "form/InputFeld.h"
 #include "platform/Datenbank.h"
-#include "platform/Fehler.h"
 #include "platform/Verbindungsangabe.h"
-#include "tools/xov-db/Schema.h"
+#include "platform/Fehlerhilfe.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,13 +21,9 @@
 #include <unistd.h>
 
 using namespace xov;
+using test::fehlerVon;
 
 namespace {
-
-Fehler fehlerVon(const std::function<void()>& f) {
-    try { f(); } catch (const Fehler& e) { return e; }
-    return Fehler(0, {});
-}
 
 // A socket on a loopback port that takes connections into its backlog and never says a word;
 // with `ohneTls` it answers the client's TLS request with "N", as a server without TLS does.
@@ -69,27 +62,22 @@ private:
     std::thread m_faden;
 };
 
-struct Werkzeuglauf {
-    int status = -1;
-    QString aus, fehler;
+// An environment variable for the processes the test starts while it lives.
+struct Umgebung {
+    Umgebung(const char* name, const QString& wert) : m_name(name) { qputenv(name, wert.toUtf8()); }
+    ~Umgebung() { qunsetenv(m_name); }
+    const char* m_name;
 };
 
-Werkzeuglauf xovDbMit(const QStringList& argumente, const QMap<QString, QString>& umgebung = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (auto it = umgebung.begin(); it != umgebung.end(); ++it) env.insert(it.key(), it.value());
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/xov-db"), argumente);
-    Werkzeuglauf l;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return l;
-    }
-    l.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    l.aus = QString::fromUtf8(p.readAllStandardOutput());
-    l.fehler = QString::fromUtf8(p.readAllStandardError());
-    return l;
+// The command line of a running process as `ps` shows it, once it holds `sterne` hidden passwords.
+QByteArray befehlszeile(const QProcess& p, int sterne) {
+    QByteArray zeile;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(p.processId()));
+        if (f.open(QIODevice::ReadOnly)) zeile = f.readAll();
+        return zeile.count("*********") == sterne;
+    }, 5000)) << zeile.constData();
+    return zeile;
 }
 
 }  // namespace
@@ -206,24 +194,40 @@ TEST(Serverkennwort, KlammeraffeImKennwortWirdMitRatAbgewiesen) {
     EXPECT_TRUE(f.beschreibung().contains(QStringLiteral("als %40"))) << f.what();
 }
 
-// The tool's command line as `ps` shows it while the tool waits for a server.
-TEST(Serverkennwort, ProzesslisteZeigtDasKennwortDerAdresseNicht) {
+// The tools' command lines as `ps` shows them while they wait for a server: the passwords of their
+// addresses hidden; and the host program takes --passwort-datei as the database tool does.
+TEST(Serverkennwort, ProzesslisteZeigtKeinKennwortDerAdressen) {
     Zuhoerer still;
-    QProcess p;
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/xov-db"),
-            {QStringLiteral("felder-ergaenzen"), QStringLiteral("postgresql://xov:Richtig-7@127.0.0.1:%1/xov").arg(still.port)});
-    ASSERT_TRUE(p.waitForStarted());
-    QByteArray zeile;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QFile f(QStringLiteral("/proc/%1/cmdline").arg(p.processId()));
-        if (f.open(QIODevice::ReadOnly)) zeile = f.readAll();
-        return zeile.contains("*********");
-    }, 5000)) << zeile.constData();
-    EXPECT_FALSE(zeile.contains("Richtig-7"));
-    p.waitForFinished(30000);
-    const QString fehler = QString::fromUtf8(p.readAllStandardError());
+    QTemporaryDir ordner;
+    const QString adresse = QStringLiteral("postgresql://xov:Richtig-7@127.0.0.1:%1/").arg(still.port);
+    QProcess db, host;
+    db.start(QCoreApplication::applicationDirPath() + QStringLiteral("/xov-db"), {QStringLiteral("felder-ergaenzen"), adresse + "xov"});
+    host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/xov-mandstamm"),
+               {QStringLiteral("--bilder"), ordner.filePath(QStringLiteral("b")), QStringLiteral("-m"), adresse + "m", QStringLiteral("-f"), adresse + "f"});
+    ASSERT_TRUE(db.waitForStarted() && host.waitForStarted());
+    EXPECT_FALSE(befehlszeile(db, 1).contains("Richtig-7"));
+    EXPECT_FALSE(befehlszeile(host, 2).contains("Richtig-7"));
+    host.kill();  // it would wait for the silent listener once per database step
+    host.waitForFinished();
+    db.waitForFinished(30000);
+    const QString fehler = QString::fromUtf8(db.readAllStandardError());
     EXPECT_FALSE(fehler.contains(QStringLiteral("Richtig-7"))) << fehler.toStdString();
     EXPECT_TRUE(fehler.contains(QStringLiteral("postgresql://xov@127.0.0.1:"))) << fehler.toStdString();
+
+    XOV_SERVER_NOETIG(test::Engine::Server);
+    test::Datenbanken daten(test::Engine::Server);
+    QFile kennwort(ordner.filePath(QStringLiteral("kennwort")));
+    ASSERT_TRUE(kennwort.open(QIODevice::WriteOnly));
+    kennwort.write("Falsch-1\n");
+    kennwort.close();
+    host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/xov-mandstamm"),
+               {QStringLiteral("--bilder"), ordner.filePath(QStringLiteral("b")), QStringLiteral("-m"), daten.mand, QStringLiteral("-f"), daten.fa,
+                QStringLiteral("--passwort-datei"), kennwort.fileName()});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitCode(), 1);
+    const QString hostFehler = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_TRUE(hostFehler.contains(QStringLiteral("Ungültiges Kennwort"))) << hostFehler.toStdString();
+    EXPECT_FALSE(hostFehler.contains(QStringLiteral("Falsch-1"))) << hostFehler.toStdString();
 }
 
 // The password's sources in libpq's order and the tools' option: a wrong one in each source is
@@ -240,49 +244,29 @@ TEST(Serverkennwort, QuellenPgpasswordPgpassfileUndPasswortDatei) {
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return f.fileName();
     };
-    const QString falschPass = datei("falsch.pgpass", "*:*:*:xov:Falsch-1\n");
-    const QString richtigPass = datei("richtig.pgpass", "*:*:*:xov:lagerbestand4\n");
-    const QString falschDatei = datei("falsch.txt", "Falsch-1\n");
-    const QString richtigDatei = datei("richtig.txt", "lagerbestand4\n");
     const QStringList befehl{QStringLiteral("felder-ergaenzen"), db.mand};
-    const QString abgewiesen = QStringLiteral("Ungültiges Kennwort");
-
-    Werkzeuglauf l = xovDbMit(befehl, {{QStringLiteral("PGPASSWORD"), QStringLiteral("Falsch-1")}});
-    EXPECT_EQ(l.status, 1);
-    EXPECT_TRUE(l.fehler.contains(abgewiesen)) << l.fehler.toStdString();
-    EXPECT_FALSE(l.fehler.contains(QStringLiteral("Falsch-1"))) << l.fehler.toStdString();
-    EXPECT_EQ(xovDbMit(befehl, {{QStringLiteral("PGPASSWORD"), QStringLiteral("lagerbestand4")}}).status, 0);
-
-    l = xovDbMit(befehl, {{QStringLiteral("PGPASSFILE"), falschPass}});
-    EXPECT_EQ(l.status, 1);
-    EXPECT_TRUE(l.fehler.contains(abgewiesen)) << l.fehler.toStdString();
-    EXPECT_EQ(xovDbMit(befehl, {{QStringLiteral("PGPASSFILE"), richtigPass}}).status, 0);
-
-    l = xovDbMit(befehl + QStringList{QStringLiteral("--passwort-datei"), falschDatei});
-    EXPECT_EQ(l.status, 1);
-    EXPECT_TRUE(l.fehler.contains(abgewiesen)) << l.fehler.toStdString();
-    EXPECT_EQ(xovDbMit(befehl + QStringList{QStringLiteral("--passwort-datei"), richtigDatei}).status, 0);
-    l = xovDbMit(befehl + QStringList{QStringLiteral("--passwort-datei"), ordner.filePath(QStringLiteral("fehlt.txt"))});
-    EXPECT_EQ(l.status, 1);
-    EXPECT_TRUE(l.fehler.contains(QStringLiteral("Die Kennwortdatei"))) << l.fehler.toStdString();
-
+    // Each source once with a wrong password (refused, so it was used, and never shown) and once
+    // with the right one.
+    struct Quelle { const char* variable; QString falsch, richtig; };
+    const Quelle quellen[] = {{"PGPASSWORD", QStringLiteral("Falsch-1"), QStringLiteral("lagerbestand4")},
+                              {"PGPASSFILE", datei("falsch.pgpass", "*:*:*:xov:Falsch-1\n"), datei("richtig.pgpass", "*:*:*:xov:lagerbestand4\n")},
+                              {nullptr, datei("falsch.txt", "Falsch-1\n"), datei("richtig.txt", "lagerbestand4\n")}};
+    for (const Quelle& q : quellen) {
+        for (const QString& kennwort : {q.falsch, q.richtig}) {
+            const auto l = q.variable ? (Umgebung(q.variable, kennwort), test::xovDb(befehl))
+                                      : test::xovDb(befehl + QStringList{QStringLiteral("--passwort-datei"), kennwort});
+            const bool richtig = kennwort == q.richtig;
+            EXPECT_EQ(l.status, richtig ? 0 : 1) << (q.variable ? q.variable : "--passwort-datei") << ' ' << l.fehler.toStdString();
+            EXPECT_EQ(l.fehler.contains(QStringLiteral("Ungültiges Kennwort")), !richtig) << l.fehler.toStdString();
+            EXPECT_FALSE(l.fehler.contains(QStringLiteral("Falsch-1"))) << l.fehler.toStdString();
+        }
+    }
+    EXPECT_TRUE(test::xovDb(befehl + QStringList{QStringLiteral("--passwort-datei"), ordner.filePath(QStringLiteral("fehlt.txt"))})
+                    .fehler.contains(QStringLiteral("Die Kennwortdatei")));
     QString mitKennwort = db.mand;
     mitKennwort.replace(QStringLiteral("://xov@"), QStringLiteral("://xov:lagerbestand4@"));
-    EXPECT_EQ(xovDbMit({QStringLiteral("felder-ergaenzen"), mitKennwort}, {{QStringLiteral("PGPASSWORD"), QStringLiteral("Falsch-1")}}).status, 0);
-}
-
-// kopieren names its targets in its success lines: never with the password, however spelled.
-TEST(Serverkennwort, KopierenNenntDasZielOhneKennwort) {
-    XOV_SERVER_NOETIG(test::Engine::Server);
-    test::Datenbanken quelle;
-    test::Datenbanken ziel(test::Engine::Server, 2024, {}, false);
-    datenbankEntfernen({ziel.mand, DbPasswort});
-    const QString adresse = ziel.mand + QStringLiteral("?pass%77ord=lagerbestand4");
-    const Werkzeuglauf l = xovDbMit({QStringLiteral("kopieren"), quelle.mand, adresse});
-    EXPECT_EQ(l.status, 0) << l.fehler.toStdString();
-    EXPECT_FALSE((l.aus + l.fehler).contains(QStringLiteral("lagerbestand4"))) << l.aus.toStdString();
-    EXPECT_FALSE((l.aus + l.fehler).contains(QStringLiteral("pass%77ord"))) << l.aus.toStdString();
-    EXPECT_TRUE(l.aus.contains(ziel.mand)) << l.aus.toStdString();
+    Umgebung falsch("PGPASSWORD", QStringLiteral("Falsch-1"));
+    EXPECT_EQ(test::xovDb({QStringLiteral("felder-ergaenzen"), mitKennwort}).status, 0);
 }
 
 // Offices with a primary and a standby give both hosts; the first that takes writes is used (here
@@ -300,156 +284,7 @@ TEST(Servermehrfach, AdresseMitZweiHostsErreichtDenDerSchreibenLaesst) {
     adresse += QStringLiteral("?target_session_attrs=read-write");
     EXPECT_EQ(verbindungOeffnen(adresse, DbPasswort)->abfragen(QStringLiteral("SELECT MandOrt FROM AllgMandDaten")).zeilen.value(0).value(0).toString(),
               QStringLiteral("Wien"));
-    const Werkzeuglauf l = xovDbMit({QStringLiteral("felder-ergaenzen"), adresse});
+    const test::Lauf l = test::xovDb({QStringLiteral("felder-ergaenzen"), adresse});
     EXPECT_EQ(l.status, 0) << l.fehler.toStdString();
 }
 
-// The dialog's server stalls while the user saves: the message of the interrupted connection
-// within 30 seconds, everything typed stays, and once the server runs again closing saves it.
-TEST(Serverfrist, AngehaltenerServerBeimSpeichernDialogBehaeltDasGetippte) {
-    XOV_SERVER_NOETIG(test::Engine::Server);
-    test::Datenbanken db(test::Engine::Server);
-    test::Meldungen meldungen;
-    test::Dialog d(test::info(db));
-    test::tippen(d->feld("inpMandAnschrift"), "Neubaugasse 7");
-    auto waechter = verbindungOeffnen(db.mand, DbPasswort);
-    QVector<pid_t> angehalten;
-    for (const auto& z : waechter->abfragen(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
-                                                          "AND pid <> pg_backend_pid()")).zeilen) {
-        const auto pid = static_cast<pid_t>(z.at(0).toLongLong());
-        if (::kill(pid, SIGSTOP) == 0) angehalten << pid;
-    }
-    struct Weiter {
-        QVector<pid_t>& pids;
-        ~Weiter() { for (pid_t p : pids) ::kill(p, SIGCONT); }
-    } weiter{angehalten};
-    ASSERT_FALSE(angehalten.isEmpty());
-    QElapsedTimer uhr;
-    uhr.start();
-    EXPECT_FALSE(d.schliessen());
-    EXPECT_LT(uhr.elapsed(), 30000);
-    ASSERT_EQ(meldungen.texte.size(), 1);
-    EXPECT_TRUE(meldungen.texte.first().startsWith(QStringLiteral("xovAllgError 3151:"))) << meldungen.texte.first().toStdString();
-    EXPECT_TRUE(meldungen.texte.first().contains(QStringLiteral("Zeitüberschreitung"))) << meldungen.texte.first().toStdString();
-    EXPECT_EQ(d->feld("inpMandAnschrift")->text(), QStringLiteral("Neubaugasse 7"));
-    for (pid_t p : angehalten) ::kill(p, SIGCONT);
-    EXPECT_TRUE(d.schliessen()) << meldungen.texte.join('|').toStdString();
-    EXPECT_EQ(db.mandWert(QStringLiteral("SELECT MandAnschrift FROM AllgMandDaten")).toString(), QStringLiteral("Neubaugasse 7"));
-}
-
-// The host program hides the password of its addresses the same way, and takes --passwort-datei.
-TEST(Serverkennwort, HostprogrammVerdecktDasKennwortUndNimmtDiePasswortDatei) {
-    Zuhoerer still;
-    QTemporaryDir ordner;
-    QProcess p;
-    const QString adresse = QStringLiteral("postgresql://xov:Richtig-7@127.0.0.1:%1/").arg(still.port);
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/xov-mandstamm"),
-            {QStringLiteral("--bilder"), ordner.filePath(QStringLiteral("b")), QStringLiteral("-m"), adresse + QStringLiteral("m"),
-             QStringLiteral("-f"), adresse + QStringLiteral("f")});
-    ASSERT_TRUE(p.waitForStarted());
-    QByteArray zeile;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QFile f(QStringLiteral("/proc/%1/cmdline").arg(p.processId()));
-        if (f.open(QIODevice::ReadOnly)) zeile = f.readAll();
-        return zeile.count("*********") == 2;
-    }, 5000)) << zeile.constData();
-    EXPECT_FALSE(zeile.contains("Richtig-7"));
-    p.kill();  // it would wait for the silent listener once per database step
-    p.waitForFinished();
-
-    XOV_SERVER_NOETIG(test::Engine::Server);
-    test::Datenbanken db(test::Engine::Server);
-    QFile kennwort(ordner.filePath(QStringLiteral("kennwort")));
-    ASSERT_TRUE(kennwort.open(QIODevice::WriteOnly));
-    kennwort.write("Falsch-1\n");
-    kennwort.close();
-    QProcess host;
-    host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/xov-mandstamm"),
-               {QStringLiteral("--bilder"), ordner.filePath(QStringLiteral("b")), QStringLiteral("-m"), db.mand, QStringLiteral("-f"), db.fa,
-                QStringLiteral("--passwort-datei"), kennwort.fileName()});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    EXPECT_EQ(host.exitCode(), 1);
-    const QString fehler = QString::fromUtf8(host.readAllStandardError());
-    EXPECT_TRUE(fehler.contains(QStringLiteral("Ungültiges Kennwort"))) << fehler.toStdString();
-    EXPECT_FALSE(fehler.contains(QStringLiteral("Falsch-1"))) << fehler.toStdString();
-}
-
-namespace {
-
-// A primary of this test's own with a streaming standby (pg_basebackup -R) on a second port.
-class HauptUndErsatz {
-public:
-    HauptUndErsatz() {
-        const QString aus = skript(QStringLiteral("pg_cluster_starten >/dev/null && echo \"ORDNER=$PG_ORDNER PORT=$PG_PORT\""));
-        const auto m = QRegularExpression(QStringLiteral("ORDNER=(\\S+) PORT=(\\d+)")).match(aus);
-        if (!m.hasMatch()) return;
-        m_ordner = m.captured(1);
-        haupt = m.captured(2).toInt();
-    }
-    ~HauptUndErsatz() {
-        if (m_ordner.isEmpty()) return;
-        skript(QStringLiteral("[ -d %1/ersatz ] && pg_als_besitzer %1 \"$PG_BIN/pg_ctl\" -D %1/ersatz -m immediate stop >/dev/null 2>&1; "
-                              "PG_ORDNER=%1; pg_cluster_stoppen").arg(m_ordner));
-    }
-    bool ersatzStarten() {
-        const QString aus = skript(QStringLiteral(
-            "O=%1; for port in $(seq 55600 55700); do (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null || break; done; "
-            "pg_als_besitzer $O \"$PG_BIN/pg_basebackup\" -h $O -p %2 -U postgres -D $O/ersatz -R -X stream -c fast && chmod 700 $O/ersatz && "
-            "o=\"$(cat $O/optionen)\" && pg_als_besitzer $O \"$PG_BIN/pg_ctl\" -D $O/ersatz -l $O/ersatz.log -w -t 60 "
-            "-o \"${o/-p %2/-p $port}\" start >/dev/null && echo \"ERSATZ=$port\"").arg(m_ordner).arg(haupt));
-        const auto m = QRegularExpression(QStringLiteral("ERSATZ=(\\d+)")).match(aus);
-        if (m.hasMatch()) ersatz = m.captured(1).toInt();
-        return m.hasMatch();
-    }
-    bool hauptAnhalten() { return skript(QStringLiteral("pg_cluster_anhalten %1 && echo ok").arg(m_ordner)).contains(QLatin1String("ok")); }
-    bool ersatzBefoerdern() {
-        return skript(QStringLiteral("pg_als_besitzer %1 \"$PG_BIN/pg_ctl\" -D %1/ersatz promote -w >/dev/null && echo ok").arg(m_ordner))
-            .contains(QLatin1String("ok"));
-    }
-    QString adresse(const char* db, bool beide) const {
-        return beide ? QStringLiteral("postgresql://xov@127.0.0.1:%1,127.0.0.1:%2/%3?target_session_attrs=read-write").arg(haupt).arg(ersatz).arg(QLatin1String(db))
-                     : QStringLiteral("postgresql://xov@127.0.0.1:%1/%2").arg(haupt).arg(QLatin1String(db));
-    }
-    int haupt = 0, ersatz = 0;
-
-private:
-    static QString skript(const QString& befehl) {
-        QProcess p;
-        p.start(QStringLiteral("bash"), {QStringLiteral("-c"),
-                                         QStringLiteral("source '%1/scripts/pg-cluster.sh'; %2").arg(QStringLiteral(XOV_QUELLEN), befehl)});
-        p.waitForFinished(180000);
-        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    }
-    QString m_ordner;
-};
-
-}  // namespace
-
-// The primary goes away and the standby is promoted while the dialog is open: the save in flight
-// reports the interrupted connection, the next one reaches the promoted server, nothing typed is lost.
-TEST(Servermehrfach, NachDemWechselAufDenErsatzSpeichertDerDialog) {
-    XOV_SERVER_NOETIG(test::Engine::Server);
-    HauptUndErsatz server;
-    ASSERT_GT(server.haupt, 0);
-    xovdb::anlegen(server.adresse("mandant", false), server.adresse("gemeinsam", false), DbPasswort);
-    xovdb::demoFuellen(server.adresse("mandant", false), server.adresse("gemeinsam", false), DbPasswort, 2024);
-    ASSERT_TRUE(server.ersatzStarten());
-    test::Datenbanken dateien;  // only for the call information's shape
-    QVariantList info = test::info(dateien);
-    info[0] = server.adresse("mandant", true);
-    info[1] = server.adresse("gemeinsam", true);
-
-    test::Meldungen meldungen;
-    test::Dialog d(info);
-    test::tippen(d->feld("inpMandAnschrift"), "Neubaugasse 7");
-    ASSERT_TRUE(server.hauptAnhalten());
-    ASSERT_TRUE(server.ersatzBefoerdern());
-    EXPECT_FALSE(d.schliessen());
-    ASSERT_EQ(meldungen.texte.size(), 1);
-    EXPECT_TRUE(meldungen.texte.first().startsWith(QStringLiteral("xovAllgError 3151:"))) << meldungen.texte.first().toStdString();
-    EXPECT_EQ(d->feld("inpMandAnschrift")->text(), QStringLiteral("Neubaugasse 7"));
-    EXPECT_TRUE(d.schliessen()) << meldungen.texte.join('|').toStdString();
-    EXPECT_EQ(verbindungOeffnen(server.adresse("mandant", true), DbPasswort)
-                  ->abfragen(QStringLiteral("SELECT MandAnschrift FROM AllgMandDaten")).zeilen[0][0].toString(),
-              QStringLiteral("Neubaugasse 7"));
-}

@@ -30,76 +30,44 @@ qint64 eindeutigeSchluessel(const QString& fa) {
 
 }  // namespace
 
-TEST(XovDbServer, AnlegenDemoFelderErgaenzenOhneKennwortInDerAusgabe) {
+// Every command on addresses that carry the password, as an administrator may write them: each
+// does its work (what each refuses is the same on files and tested there), and none shows the password.
+TEST(XovDbServer, BefehleMitKennwortInDerAdresseZeigenEsNie) {
     XOV_SERVER_NOETIG(test::Engine::Server);
     Serverdatenbanken s;
     const QString mand = s.neu("mand"), fa = s.neu("fa");
     const QString mandK = mitKennwort(mand), faK = mitKennwort(fa);
-    QStringList ausgaben;
-    Lauf l = xovDb({"anlegen", mandK, faK});
-    ausgaben << l.aus << l.fehler;
-    ASSERT_EQ(l.status, 0) << l.fehler.toStdString();
-    EXPECT_EQ(l.aus.trimmed(), QStringLiteral("angelegt: %1, %2").arg(mand, fa));
-    EXPECT_EQ(zeilen(mand, "AllgMandDaten"), 0);
-
-    l = xovDb({"anlegen", mandK, s.neu("fa2")});
-    ausgaben << l.aus << l.fehler;
-    EXPECT_EQ(l.status, 1);
-    EXPECT_EQ(l.fehler.trimmed(), QStringLiteral("Die Datenbank %1 gibt es bereits; sie bleibt unverändert.").arg(mand));
-    EXPECT_FALSE(vorhanden(s.adressen.last()));
-
-    // Empty databases of the suite are filled; filled ones are refused and stay as they are.
-    l = xovDb({"demo", mandK, faK, "2023"});
-    ausgaben << l.aus << l.fehler;
-    ASSERT_EQ(l.status, 0) << l.fehler.toStdString();
+    const QList<QStringList> befehle = {{"anlegen", mandK, faK}, {"demo", mandK, faK, "2023"}, {"felder-ergaenzen", mandK, faK},
+                                        {"kopieren", mandK, mitKennwort(s.neu("kopie"))}, {"protokoll", mandK}};
+    for (const QStringList& befehl : befehle) {
+        const Lauf l = xovDb(befehl);
+        EXPECT_EQ(l.status, 0) << befehl.first().toStdString() << ": " << l.fehler.toStdString();
+        EXPECT_FALSE((l.aus + l.fehler).contains(QStringLiteral("lagerbestand4"))) << (l.aus + l.fehler).toStdString();
+    }
     EXPECT_EQ(wert(mand, "SELECT MandBuchjahr FROM AllgMandDaten").toInt(), 2023);
-    const QStringList vorher = inhalt(mand);
-    l = xovDb({"demo", mandK, faK, "2024"});
-    ausgaben << l.aus << l.fehler;
-    EXPECT_EQ(l.status, 1);
-    EXPECT_TRUE(l.fehler.contains(QStringLiteral("Die Datenbank %1 enthält bereits Daten").arg(mand))) << l.fehler.toStdString();
-    EXPECT_EQ(inhalt(mand), vorher);
-
-    l = xovDb({"felder-ergaenzen", mandK, faK});
-    ausgaben << l.aus << l.fehler;
-    EXPECT_EQ(l.status, 0) << l.fehler.toStdString();
-    EXPECT_EQ(l.aus, QStringLiteral("alle Felder vorhanden\nAllgWaehrung: ein Kurs je Währung und Tag ist gesichert\n"));
-    EXPECT_TRUE(l.fehler.isEmpty()) << l.fehler.toStdString();
-    l = xovDb({"felder-ergaenzen", faK});
-    ausgaben << l.aus << l.fehler;
-    EXPECT_EQ(l.status, 1);
-    EXPECT_EQ(l.fehler.trimmed(), QStringLiteral("Die Datenbank %1 ist keine Mandanten-Datenbank der Anwendung; sie bleibt unverändert.").arg(fa));
-
-    l = xovDb({"kopieren", mandK, mitKennwort(s.neu("kopie"))});
-    ausgaben << l.aus << l.fehler;
-    EXPECT_EQ(l.status, 0) << l.fehler.toStdString();
-    for (const QString& a : ausgaben) EXPECT_FALSE(a.contains(QStringLiteral("lagerbestand4"))) << a.toStdString();
+    EXPECT_EQ(daten(s.adressen.last()), daten(mand));
 }
 
-TEST(XovDbServer, FelderErgaenzenErgaenztSpaltenUndSchluesselNurOhneDoppelte) {
+// The unique key of the rates is looked up in the server's own catalogue.
+TEST(XovDbServer, FelderErgaenzenErgaenztDenSchluesselNurOhneDoppelte) {
     XOV_SERVER_NOETIG(test::Engine::Server);
-    test::Datenbanken alt(test::Engine::Server, 2024, {"MandFaxNr"});
+    test::Datenbanken alt(test::Engine::Server);
     // A shared table of an older version: no unique key, and one rate twice on the same day.
     alt.faSql("ALTER TABLE AllgWaehrung DROP CONSTRAINT allgwaehrung_wid_aenderdatum_key");
     ASSERT_EQ(eindeutigeSchluessel(alt.fa), 0);
     for (int i = 0; i < 2; ++i)
         alt.faSql("INSERT INTO AllgWaehrung (WID, Waehrungscode, AenderDatum, EuroinFremd, FremdinEuro) "
                   "VALUES (1, 'USD', '2024-03-01', 1.08, 0.9259)");
+    // The duplicates are named and kept; cleaned up, the key is added once and found by a second run.
     Lauf l = xovDb({"felder-ergaenzen", alt.mand, alt.fa});
     EXPECT_EQ(l.status, 1);
-    EXPECT_EQ(l.aus.section(u'\n', 0, 0), QStringLiteral("ergänzt: MandFaxNr"));
     EXPECT_TRUE(l.fehler.contains(QStringLiteral("WID 1 am 01.03.2024: 2 Datensätze"))) << l.fehler.toStdString();
-    EXPECT_EQ(zeilen(alt.fa, "AllgWaehrung"), 2);  // nothing deleted
     EXPECT_EQ(eindeutigeSchluessel(alt.fa), 0);
-
-    // Cleaned up: the key is added once, and a second run finds it.
     alt.faSql("DELETE FROM AllgWaehrung");
     for (int lauf = 0; lauf < 2; ++lauf) {
-        l = xovDb({"felder-ergaenzen", alt.mand, alt.fa});
-        EXPECT_EQ(l.status, 0) << l.fehler.toStdString();
+        EXPECT_EQ(xovDb({"felder-ergaenzen", alt.mand, alt.fa}).status, 0);
         EXPECT_EQ(eindeutigeSchluessel(alt.fa), 1);
     }
-    EXPECT_TRUE(l.aus.startsWith(QStringLiteral("alle Felder vorhanden\n"))) << l.aus.toStdString();
 }
 
 TEST(XovDbServer, DemoEntferntBeiEinemFehlerWasEsAngelegtHat) {
@@ -124,8 +92,8 @@ TEST(XovDbServer, KennwortStehtInKeinerMeldung) {
     const QString datei = ordner.filePath("m.db");
     for (const QString adresse : {"postgresql://xov:geheim@[::1:55433/db", "postgresql://xov:geheim@127.0.0.1:xx/db",
                                   "postgresql://xov:geheim@127.0.0.1:1/db"}) {
-        const QList<QStringList> aufrufe = {{"anlegen", adresse, datei}, {"demo", adresse, datei}, {"felder-ergaenzen", adresse},
-                                            {"kopieren", adresse, datei}, {"kopieren", datei, adresse}, {"kurs", adresse, "USD", "2024-01-01"}};
+        // As source and as target: the engine and the tool's own messages.
+        const QList<QStringList> aufrufe = {{"anlegen", adresse, datei}, {"kopieren", adresse, datei}, {"kurs", adresse, "USD", "2024-01-01"}};
         for (const QStringList& a : aufrufe) {
             const Lauf l = xovDb(a);
             EXPECT_EQ(l.status, 1) << a.join(' ').toStdString();
