@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <functional>
+#include <memory>
 #include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -82,18 +84,68 @@ QByteArray befehlszeile(const QProcess& p, int sterne) {
 
 }  // namespace
 
-TEST(Serverfrist, StillerZuhoererGibtDieMeldungMitGrundInZehnSekunden) {
-    Zuhoerer still;
+namespace {
+
+// Addresses that cannot connect, each with the German message it must give in bounded time and
+// the passwords it must never show. A listener that never answers; a server elsewhere without TLS
+// (the message says how to get it or to do without); a password with "@", which libpq would split
+// into user information and host (refused before libpq, with advice); and, on the test server, a
+// wrong password, one written into the address or given as a parameter, no database named, and a
+// name the server would cut (refused before anything is created).
+struct Versuch {
+    const char* name;
+    bool server;
+    std::function<QString(const test::Datenbanken* db, int still, int ohneTls)> adresse;
+    QString kennwort;
+    int nummer;
+    QStringList enthaelt, nie;  // in the description, ({still} the listener's port); anywhere in the text
+    bool anlegen = false;       // datenbankAnlegen instead of verbindungOeffnen
+};
+
+QString mitKennwort(QString adresse, const QString& kennwort) { return adresse.replace(QStringLiteral("://xov@"), "://xov:" + kennwort + '@'); }
+
+const Versuch versuche[] = {
+    {"StillerZuhoerer", false, [](auto*, int still, int) { return QStringLiteral("postgresql://xov@127.0.0.1:%1/xov").arg(still); }, DbPasswort,
+     FehlerNr::DateiNichtGefunden, {"nicht erreichbar", "Zeitüberschreitung: 127.0.0.1, Port {still} antwortet nicht innerhalb von 10 Sekunden"}, {}},
+    {"EntfernterServerOhneTls", false,
+     [](auto*, int, int ohneTls) { return QStringLiteral("postgresql://xov@dbserver:%1/xov?hostaddr=127.0.0.1").arg(ohneTls); }, DbPasswort,
+     FehlerNr::DateiNichtGefunden, {"bietet keine verschlüsselte Verbindung (TLS) an", "?sslmode=disable an die Adresse anhängen"}, {}},
+    {"KlammeraffeImKennwort", false, [](auto*, int, int) { return QStringLiteral("postgresql://xov:sch-9@Geheim@127.0.0.1:1/m"); }, DbPasswort,
+     FehlerNr::DateiNichtGefunden, {"als %40"}, {"eheim", "sch-9"}},
+    {"FalschesKennwort", true, [](auto* db, int, int) { return db->mand; }, QStringLiteral("geheim4711"), FehlerNr::FalschesPasswort, {}, {"geheim4711"}},
+    {"KennwortInDerAdresseDatenbankFehlt", true, [](auto* db, int, int) { return mitKennwort(db->fehlend(), DbPasswort); }, QString(),
+     FehlerNr::DateiNichtGefunden, {"xov@127.0.0.1"}, {DbPasswort}},
+    {"KennwortAlsParameter", true, [](auto* db, int, int) { return db->fa + QStringLiteral("?password=geheim4711"); }, QString(),
+     FehlerNr::FalschesPasswort, {}, {"geheim4711"}},
+    {"KeineDatenbankGenannt", true, [](auto*, int, int) { return test::testServer(); }, DbPasswort, FehlerNr::DateiNichtGefunden,
+     {"nennt keine Datenbank"}, {}},
+    {"NameZuLang", true, [](auto*, int, int) { return test::testServer() + QString(31, QChar(u'ä')); }, DbPasswort, FehlerNr::DateiNichtGefunden, {}, {}},
+    {"NameZuLangAnlegen", true, [](auto*, int, int) { return test::testServer() + QString(40, QChar(u'ä')); }, DbPasswort,
+     FehlerNr::DateiNichtGefunden, {}, {}, true},
+};
+
+class Verbindungsversuch : public testing::TestWithParam<Versuch> {};
+
+}  // namespace
+
+TEST_P(Verbindungsversuch, DeutscheMeldungOhneKennwortInZehnSekunden) {
+    const Versuch& v = GetParam();
+    if (v.server) XOV_SERVER_NOETIG(test::Engine::Server);
+    std::unique_ptr<test::Datenbanken> db;
+    if (v.server) db = std::make_unique<test::Datenbanken>(test::Engine::Server);
+    Zuhoerer still, ohneTls(true);
+    const QString adresse = v.adresse(db.get(), still.port, ohneTls.port);
     QElapsedTimer uhr;
     uhr.start();
-    const Fehler f = fehlerVon([&] { verbindungOeffnen(QStringLiteral("postgresql://xov@127.0.0.1:%1/xov").arg(still.port), DbPasswort); });
+    const Fehler f = fehlerVon([&] { v.anlegen ? datenbankAnlegen(adresse, v.kennwort) : verbindungOeffnen(adresse, v.kennwort); });
     EXPECT_LT(uhr.elapsed(), 15000);
-    EXPECT_EQ(f.nummer(), FehlerNr::DateiNichtGefunden);
-    EXPECT_TRUE(f.beschreibung().contains(QStringLiteral("nicht erreichbar"))) << f.what();
-    EXPECT_TRUE(f.beschreibung().contains(QStringLiteral("Zeitüberschreitung: 127.0.0.1, Port %1 antwortet nicht innerhalb von 10 Sekunden")
-                                              .arg(still.port)))
-        << f.what();
+    EXPECT_EQ(f.nummer(), v.nummer) << f.what();
+    for (QString t : v.enthaelt) EXPECT_TRUE(f.beschreibung().contains(t.replace(QStringLiteral("{still}"), QString::number(still.port)))) << f.what();
+    for (const QString& t : v.nie) EXPECT_FALSE(QString::fromUtf8(f.what()).contains(t)) << f.what();
 }
+
+INSTANTIATE_TEST_SUITE_P(Server, Verbindungsversuch, testing::ValuesIn(versuche),
+                         [](const testing::TestParamInfo<Versuch>& i) { return std::string(i.param.name); });
 
 // The server process behind the connection stopped (SIGSTOP): the kernel still acknowledges what
 // is sent, so only the wait for the answer ends it. The connection comes back when it runs again.
@@ -116,16 +168,6 @@ TEST(Serverfrist, AngehaltenerServerprozessGibt3151InDreissigSekunden) {
     EXPECT_TRUE(f.beschreibung().contains(QStringLiteral("antwortet nicht innerhalb von 20 Sekunden (Zeitüberschreitung)"))) << f.what();
     ::kill(pid, SIGCONT);
     EXPECT_EQ(v->abfragen(QStringLiteral("SELECT MandOrt FROM AllgMandDaten")).zeilen.value(0).value(0).toString(), QStringLiteral("Wien"));
-}
-
-// A server elsewhere on the network must offer TLS; the message says how to get it or to do without.
-TEST(Servertls, OhneTlsAmEntferntenServerDeutscheAnleitung) {
-    Zuhoerer ohneTls(true);
-    const QString adresse = QStringLiteral("postgresql://xov@dbserver:%1/xov?hostaddr=127.0.0.1").arg(ohneTls.port);
-    const Fehler f = fehlerVon([&] { verbindungOeffnen(adresse, DbPasswort); });
-    EXPECT_EQ(f.nummer(), FehlerNr::DateiNichtGefunden);
-    EXPECT_TRUE(f.beschreibung().contains(QStringLiteral("bietet keine verschlüsselte Verbindung (TLS) an"))) << f.what();
-    EXPECT_TRUE(f.beschreibung().contains(QStringLiteral("?sslmode=disable an die Adresse anhängen"))) << f.what();
 }
 
 TEST(Servertls, EntfernterNameVerbindetMitTls) {
@@ -183,16 +225,6 @@ TEST_P(Kennwortschreibweise, AnzeigeUndProzesslisteOhneKennwort) {
 
 INSTANTIATE_TEST_SUITE_P(Server, Kennwortschreibweise, testing::ValuesIn(schreibweisen),
                          [](const testing::TestParamInfo<Schreibweise>& i) { return std::string(i.param.name); });
-
-// libpq would take the first "@" for the end of the user information and the rest of the
-// password for the host; such an address is refused before it reaches libpq, with advice.
-TEST(Serverkennwort, KlammeraffeImKennwortWirdMitRatAbgewiesen) {
-    const Fehler f = fehlerVon([] { verbindungOeffnen(QStringLiteral("postgresql://xov:sch-9@Geheim@127.0.0.1:1/m"), DbPasswort); });
-    EXPECT_EQ(f.nummer(), FehlerNr::DateiNichtGefunden);
-    EXPECT_FALSE(QString::fromUtf8(f.what()).contains(QStringLiteral("eheim"))) << f.what();
-    EXPECT_FALSE(QString::fromUtf8(f.what()).contains(QStringLiteral("sch-9"))) << f.what();
-    EXPECT_TRUE(f.beschreibung().contains(QStringLiteral("als %40"))) << f.what();
-}
 
 // The tools' command lines as `ps` shows them while they wait for a server: the passwords of their
 // addresses hidden; and the host program takes --passwort-datei as the database tool does.
@@ -270,7 +302,7 @@ TEST(Serverkennwort, QuellenPgpasswordPgpassfileUndPasswortDatei) {
 }
 
 // Offices with a primary and a standby give both hosts; the first that takes writes is used (here
-// the first refuses at once, as a stopped server does).
+// the first refuses at once, as a stopped server does). The scheme in capitals, as some write it.
 TEST(Servermehrfach, AdresseMitZweiHostsErreichtDenDerSchreibenLaesst) {
     XOV_SERVER_NOETIG(test::Engine::Server);
     test::Datenbanken db(test::Engine::Server);
@@ -282,7 +314,7 @@ TEST(Servermehrfach, AdresseMitZweiHostsErreichtDenDerSchreibenLaesst) {
     QString adresse = db.mand;
     adresse.replace(QStringLiteral("@127.0.0.1:"), QStringLiteral("@127.0.0.1:%1,127.0.0.1:").arg(weg));
     adresse += QStringLiteral("?target_session_attrs=read-write");
-    EXPECT_EQ(verbindungOeffnen(adresse, DbPasswort)->abfragen(QStringLiteral("SELECT MandOrt FROM AllgMandDaten")).zeilen.value(0).value(0).toString(),
+    EXPECT_EQ(verbindungOeffnen(QString(adresse).replace(QStringLiteral("postgresql://"), QStringLiteral("POSTGRESQL://")), DbPasswort)->abfragen(QStringLiteral("SELECT MandOrt FROM AllgMandDaten")).zeilen.value(0).value(0).toString(),
               QStringLiteral("Wien"));
     const test::Lauf l = test::xovDb({QStringLiteral("felder-ergaenzen"), adresse});
     EXPECT_EQ(l.status, 0) << l.fehler.toStdString();
