@@ -62,13 +62,6 @@ private:
     std::thread m_faden;
 };
 
-// An environment variable for the processes the test starts while it lives.
-struct Umgebung {
-    Umgebung(const char* name, const QString& wert) : m_name(name) { qputenv(name, wert.toUtf8()); }
-    ~Umgebung() { qunsetenv(m_name); }
-    const char* m_name;
-};
-
 // The command line of a running process as `ps` shows it, once it holds `sterne` hidden passwords.
 QByteArray befehlszeile(const QProcess& p, int sterne) {
     QByteArray zeile;
@@ -187,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P(Server, Kennwortschreibweise, testing::ValuesIn(schreib
 // The tools' command lines as `ps` shows them while they wait for a server: the passwords of their
 // addresses hidden; and the host program takes --passwort-datei as the database tool does.
 TEST(Serverkennwort, ProzesslisteZeigtKeinKennwortDerAdressen) {
-    auto still = std::make_unique<Zuhoerer>();
+    Zuhoerer still;
     QTemporaryDir ordner;
-    const QString adresse = QStringLiteral("postgresql://xov:Richtig-7@127.0.0.1:%1/").arg(still->port);
+    const QString adresse = QStringLiteral("postgresql://xov:Richtig-7@127.0.0.1:%1/").arg(still.port);
     QProcess db, host;
     db.start(QCoreApplication::applicationDirPath() + QStringLiteral("/xov-db"), {QStringLiteral("felder-ergaenzen"), adresse + "xov"});
     host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/xov-mandstamm"),
@@ -197,13 +190,10 @@ TEST(Serverkennwort, ProzesslisteZeigtKeinKennwortDerAdressen) {
     ASSERT_TRUE(db.waitForStarted() && host.waitForStarted());
     EXPECT_FALSE(befehlszeile(db, 1).contains("Richtig-7"));
     EXPECT_FALSE(befehlszeile(host, 2).contains("Richtig-7"));
-    host.kill();  // it would wait for the silent listener once per database step
-    host.waitForFinished();
-    still.reset();  // the waiting connection is reset: the tool reports at once
-    ASSERT_TRUE(db.waitForFinished(30000));
-    const QString fehler = QString::fromUtf8(db.readAllStandardError());
-    EXPECT_FALSE(fehler.contains(QStringLiteral("Richtig-7"))) << fehler.toStdString();
-    EXPECT_TRUE(fehler.contains(QStringLiteral("postgresql://xov@127.0.0.1:"))) << fehler.toStdString();
+    for (QProcess* p : {&db, &host}) {  // they would wait for the silent listener; their messages: XovDbServer
+        p->kill();
+        p->waitForFinished();
+    }
 
     XOV_SERVER_NOETIG(test::Engine::Server);
     test::Datenbanken daten(test::Engine::Server);
@@ -244,8 +234,9 @@ TEST(Serverkennwort, QuellenPgpasswordPgpassfileUndPasswortDatei) {
                               {nullptr, datei("falsch.txt", "Falsch-1\n"), datei("richtig.txt", "lagerbestand4\n")}};
     for (const Quelle& q : quellen) {
         for (const QString& kennwort : {q.falsch, q.richtig}) {
-            const auto l = q.variable ? (Umgebung(q.variable, kennwort), test::xovDb(befehl))
-                                      : test::xovDb(befehl + QStringList{QStringLiteral("--passwort-datei"), kennwort});
+            if (q.variable) qputenv(q.variable, kennwort.toUtf8());  // for the tool's process only
+            const auto l = test::xovDb(q.variable ? befehl : befehl + QStringList{QStringLiteral("--passwort-datei"), kennwort});
+            if (q.variable) qunsetenv(q.variable);
             const bool richtig = kennwort == q.richtig;
             EXPECT_EQ(l.status, richtig ? 0 : 1) << (q.variable ? q.variable : "--passwort-datei") << ' ' << l.fehler.toStdString();
             EXPECT_EQ(l.fehler.contains(QStringLiteral("Ungültiges Kennwort")), !richtig) << l.fehler.toStdString();
@@ -256,8 +247,9 @@ TEST(Serverkennwort, QuellenPgpasswordPgpassfileUndPasswortDatei) {
                     .fehler.contains(QStringLiteral("Die Kennwortdatei")));
     QString mitKennwort = db.mand;
     mitKennwort.replace(QStringLiteral("://xov@"), QStringLiteral("://xov:lagerbestand4@"));
-    Umgebung falsch("PGPASSWORD", QStringLiteral("Falsch-1"));
+    qputenv("PGPASSWORD", "Falsch-1");
     EXPECT_EQ(test::xovDb({QStringLiteral("felder-ergaenzen"), mitKennwort}).status, 0);
+    qunsetenv("PGPASSWORD");
 }
 
 // Addresses that connect. By a name that is not a loopback address TLS is required, and the test
