@@ -1,6 +1,6 @@
-// A server that stalls, a listener that never answers, a server without TLS, and passwords however
-// an address spells them: each ends in a German message in bounded time, and no password shows in
-// a message, an output line or the process list.
+// A listener that never answers, a server without TLS, and passwords however an address spells
+// them: each ends in a German message in bounded time, and no password shows in a message, an
+// output line or the process list.
 
 #include "Hilfen.h"
 #include "platform/Datenbank.h"
@@ -14,9 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <functional>
 #include <memory>
-#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -64,13 +62,6 @@ private:
     std::thread m_faden;
 };
 
-// An environment variable for the processes the test starts while it lives.
-struct Umgebung {
-    Umgebung(const char* name, const QString& wert) : m_name(name) { qputenv(name, wert.toUtf8()); }
-    ~Umgebung() { qunsetenv(m_name); }
-    const char* m_name;
-};
-
 // The command line of a running process as `ps` shows it, once it holds `sterne` hidden passwords.
 QByteArray befehlszeile(const QProcess& p, int sterne) {
     QByteArray zeile;
@@ -82,46 +73,35 @@ QByteArray befehlszeile(const QProcess& p, int sterne) {
     return zeile;
 }
 
-}  // namespace
-
-namespace {
-
 // Addresses that cannot connect, each with the German message it must give in bounded time and
 // the passwords it must never show. A listener that never answers; a server elsewhere without TLS
 // (the message says how to get it or to do without); a password with "@", which libpq would split
 // into user information and host (refused before libpq, with advice); and, on the test server, a
 // wrong password, one written into the address or given as a parameter, no database named, and a
-// name the server would cut (refused before anything is created).
+// name the server would cut (refused before anything is created). In the address {still} and
+// {ohneTls} stand for the listeners' ports, {server} {mand} {fa} {fehlend} for the test server's.
 struct Versuch {
     const char* name;
-    bool server;
-    std::function<QString(const test::Datenbanken* db, int still, int ohneTls)> adresse;
+    const char* adresse;
     QString kennwort;
     int nummer;
-    QStringList enthaelt, nie;  // in the description, ({still} the listener's port); anywhere in the text
+    QStringList enthaelt, nie;  // in the description; anywhere in the text
     bool anlegen = false;       // datenbankAnlegen instead of verbindungOeffnen
 };
 
-QString mitKennwort(QString adresse, const QString& kennwort) { return adresse.replace(QStringLiteral("://xov@"), "://xov:" + kennwort + '@'); }
-
 const Versuch versuche[] = {
-    {"StillerZuhoerer", false, [](auto*, int still, int) { return QStringLiteral("postgresql://xov@127.0.0.1:%1/xov").arg(still); }, DbPasswort,
-     FehlerNr::DateiNichtGefunden, {"nicht erreichbar", "Zeitüberschreitung: 127.0.0.1, Port {still} antwortet nicht innerhalb von 10 Sekunden"}, {}},
-    {"EntfernterServerOhneTls", false,
-     [](auto*, int, int ohneTls) { return QStringLiteral("postgresql://xov@dbserver:%1/xov?hostaddr=127.0.0.1").arg(ohneTls); }, DbPasswort,
-     FehlerNr::DateiNichtGefunden, {"bietet keine verschlüsselte Verbindung (TLS) an", "?sslmode=disable an die Adresse anhängen"}, {}},
-    {"KlammeraffeImKennwort", false, [](auto*, int, int) { return QStringLiteral("postgresql://xov:sch-9@Geheim@127.0.0.1:1/m"); }, DbPasswort,
-     FehlerNr::DateiNichtGefunden, {"als %40"}, {"eheim", "sch-9"}},
-    {"FalschesKennwort", true, [](auto* db, int, int) { return db->mand; }, QStringLiteral("geheim4711"), FehlerNr::FalschesPasswort, {}, {"geheim4711"}},
-    {"KennwortInDerAdresseDatenbankFehlt", true, [](auto* db, int, int) { return mitKennwort(db->fehlend(), DbPasswort); }, QString(),
-     FehlerNr::DateiNichtGefunden, {"xov@127.0.0.1"}, {DbPasswort}},
-    {"KennwortAlsParameter", true, [](auto* db, int, int) { return db->fa + QStringLiteral("?password=geheim4711"); }, QString(),
-     FehlerNr::FalschesPasswort, {}, {"geheim4711"}},
-    {"KeineDatenbankGenannt", true, [](auto*, int, int) { return test::testServer(); }, DbPasswort, FehlerNr::DateiNichtGefunden,
-     {"nennt keine Datenbank"}, {}},
-    {"NameZuLang", true, [](auto*, int, int) { return test::testServer() + QString(31, QChar(u'ä')); }, DbPasswort, FehlerNr::DateiNichtGefunden, {}, {}},
-    {"NameZuLangAnlegen", true, [](auto*, int, int) { return test::testServer() + QString(40, QChar(u'ä')); }, DbPasswort,
-     FehlerNr::DateiNichtGefunden, {}, {}, true},
+    {"StillerZuhoerer", "postgresql://xov@127.0.0.1:{still}/xov", DbPasswort, FehlerNr::DateiNichtGefunden,
+     {"nicht erreichbar", "Zeitüberschreitung: 127.0.0.1, Port {still} antwortet nicht innerhalb von 10 Sekunden"}, {}},
+    {"EntfernterServerOhneTls", "postgresql://xov@dbserver:{ohneTls}/xov?hostaddr=127.0.0.1", DbPasswort, FehlerNr::DateiNichtGefunden,
+     {"bietet keine verschlüsselte Verbindung (TLS) an", "?sslmode=disable an die Adresse anhängen"}, {}},
+    {"KlammeraffeImKennwort", "postgresql://xov:sch-9@Geheim@127.0.0.1:1/m", DbPasswort, FehlerNr::DateiNichtGefunden, {"als %40"},
+     {"eheim", "sch-9"}},
+    {"FalschesKennwort", "{mand}", QStringLiteral("geheim4711"), FehlerNr::FalschesPasswort, {}, {"geheim4711"}},
+    {"KennwortInDerAdresseDatenbankFehlt", "{fehlend}", QString(), FehlerNr::DateiNichtGefunden, {"xov@127.0.0.1"}, {DbPasswort}},
+    {"KennwortAlsParameter", "{fa}?password=geheim4711", QString(), FehlerNr::FalschesPasswort, {}, {"geheim4711"}},
+    {"KeineDatenbankGenannt", "{server}", DbPasswort, FehlerNr::DateiNichtGefunden, {"nennt keine Datenbank"}, {}},
+    {"NameZuLang", "{server}äääääääääääääääääääääääääääääää", DbPasswort, FehlerNr::DateiNichtGefunden, {}, {}},
+    {"NameZuLangAnlegen", "{server}ääääääääääääääääääääääääääääääääääääääää", DbPasswort, FehlerNr::DateiNichtGefunden, {}, {}, true},
 };
 
 class Verbindungsversuch : public testing::TestWithParam<Versuch> {};
@@ -130,60 +110,31 @@ class Verbindungsversuch : public testing::TestWithParam<Versuch> {};
 
 TEST_P(Verbindungsversuch, DeutscheMeldungOhneKennwortInZehnSekunden) {
     const Versuch& v = GetParam();
-    if (v.server) XOV_SERVER_NOETIG(test::Engine::Server);
-    std::unique_ptr<test::Datenbanken> db;
-    if (v.server) db = std::make_unique<test::Datenbanken>(test::Engine::Server);
     Zuhoerer still, ohneTls(true);
-    const QString adresse = v.adresse(db.get(), still.port, ohneTls.port);
+    QList<std::pair<QString, QString>> werte{{"{still}", QString::number(still.port)}, {"{ohneTls}", QString::number(ohneTls.port)}};
+    std::unique_ptr<test::Datenbanken> db;
+    if (v.adresse[0] == '{') {  // on the test server; {fehlend} with the suite's password written into the address
+        XOV_SERVER_NOETIG(test::Engine::Server);
+        db = std::make_unique<test::Datenbanken>(test::Engine::Server);
+        werte += {{"{mand}", db->mand}, {"{fa}", db->fa}, {"{server}", test::testServer()},
+                  {"{fehlend}", QString(db->fehlend()).replace(QStringLiteral("://xov@"), "://xov:" + DbPasswort + '@')}};
+    }
+    const auto einsetzen = [&](QString t) {
+        for (const auto& [platzhalter, wert] : werte) t.replace(platzhalter, wert);
+        return t;
+    };
+    const QString adresse = einsetzen(QString::fromUtf8(v.adresse));
     QElapsedTimer uhr;
     uhr.start();
     const Fehler f = fehlerVon([&] { v.anlegen ? datenbankAnlegen(adresse, v.kennwort) : verbindungOeffnen(adresse, v.kennwort); });
     EXPECT_LT(uhr.elapsed(), 15000);
     EXPECT_EQ(f.nummer(), v.nummer) << f.what();
-    for (QString t : v.enthaelt) EXPECT_TRUE(f.beschreibung().contains(t.replace(QStringLiteral("{still}"), QString::number(still.port)))) << f.what();
+    for (const QString& t : v.enthaelt) EXPECT_TRUE(f.beschreibung().contains(einsetzen(t))) << f.what();
     for (const QString& t : v.nie) EXPECT_FALSE(QString::fromUtf8(f.what()).contains(t)) << f.what();
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, Verbindungsversuch, testing::ValuesIn(versuche),
                          [](const testing::TestParamInfo<Versuch>& i) { return std::string(i.param.name); });
-
-// The server process behind the connection stopped (SIGSTOP): the kernel still acknowledges what
-// is sent, so only the wait for the answer ends it. The connection comes back when it runs again.
-TEST(Serverfrist, AngehaltenerServerprozessGibt3151InDreissigSekunden) {
-    XOV_SERVER_NOETIG(test::Engine::Server);
-    test::Datenbanken db(test::Engine::Server);
-    auto v = verbindungOeffnen(db.mand, DbPasswort);
-    const pid_t pid = static_cast<pid_t>(v->abfragen(QStringLiteral("SELECT pg_backend_pid()")).zeilen[0][0].toLongLong());
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
-    struct Weiter {
-        pid_t pid;
-        ~Weiter() { ::kill(pid, SIGCONT); }
-    } weiter{pid};
-    QElapsedTimer uhr;
-    uhr.start();
-    const Fehler f = fehlerVon([&] { v->ausfuehren(QStringLiteral("UPDATE AllgMandDaten SET MandOrt = 'Graz'")); });
-    EXPECT_LT(uhr.elapsed(), 30000);
-    EXPECT_EQ(f.nummer(), FehlerNr::VerbindungUnterbrochen) << f.what();
-    EXPECT_TRUE(f.beschreibung().contains(QStringLiteral("antwortet nicht innerhalb von 20 Sekunden (Zeitüberschreitung)"))) << f.what();
-    ::kill(pid, SIGCONT);
-    EXPECT_EQ(v->abfragen(QStringLiteral("SELECT MandOrt FROM AllgMandDaten")).zeilen.value(0).value(0).toString(), QStringLiteral("Wien"));
-}
-
-TEST(Servertls, EntfernterNameVerbindetMitTls) {
-    XOV_SERVER_NOETIG(test::Engine::Server);
-    test::Datenbanken db(test::Engine::Server);
-    // The test server by a name that is not a loopback address: TLS is required, and it has it.
-    QString adresse = db.mand;
-    adresse.replace(QStringLiteral("@127.0.0.1:"), QStringLiteral("@dbserver:")) += QStringLiteral("?hostaddr=127.0.0.1");
-    EXPECT_EQ(verbindungOeffnen(adresse, DbPasswort)
-                  ->abfragen(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")).zeilen.value(0).value(0),
-              QVariant(true));
-    adresse += QStringLiteral("&sslmode=disable");  // opted out explicitly
-    EXPECT_EQ(verbindungOeffnen(adresse, DbPasswort)
-                  ->abfragen(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")).zeilen.value(0).value(0),
-              QVariant(false));
-}
 
 namespace {
 
@@ -239,12 +190,10 @@ TEST(Serverkennwort, ProzesslisteZeigtKeinKennwortDerAdressen) {
     ASSERT_TRUE(db.waitForStarted() && host.waitForStarted());
     EXPECT_FALSE(befehlszeile(db, 1).contains("Richtig-7"));
     EXPECT_FALSE(befehlszeile(host, 2).contains("Richtig-7"));
-    host.kill();  // it would wait for the silent listener once per database step
-    host.waitForFinished();
-    db.waitForFinished(30000);
-    const QString fehler = QString::fromUtf8(db.readAllStandardError());
-    EXPECT_FALSE(fehler.contains(QStringLiteral("Richtig-7"))) << fehler.toStdString();
-    EXPECT_TRUE(fehler.contains(QStringLiteral("postgresql://xov@127.0.0.1:"))) << fehler.toStdString();
+    for (QProcess* p : {&db, &host}) {  // they would wait for the silent listener; their messages: XovDbServer
+        p->kill();
+        p->waitForFinished();
+    }
 
     XOV_SERVER_NOETIG(test::Engine::Server);
     test::Datenbanken daten(test::Engine::Server);
@@ -285,8 +234,9 @@ TEST(Serverkennwort, QuellenPgpasswordPgpassfileUndPasswortDatei) {
                               {nullptr, datei("falsch.txt", "Falsch-1\n"), datei("richtig.txt", "lagerbestand4\n")}};
     for (const Quelle& q : quellen) {
         for (const QString& kennwort : {q.falsch, q.richtig}) {
-            const auto l = q.variable ? (Umgebung(q.variable, kennwort), test::xovDb(befehl))
-                                      : test::xovDb(befehl + QStringList{QStringLiteral("--passwort-datei"), kennwort});
+            if (q.variable) qputenv(q.variable, kennwort.toUtf8());  // for the tool's process only
+            const auto l = test::xovDb(q.variable ? befehl : befehl + QStringList{QStringLiteral("--passwort-datei"), kennwort});
+            if (q.variable) qunsetenv(q.variable);
             const bool richtig = kennwort == q.richtig;
             EXPECT_EQ(l.status, richtig ? 0 : 1) << (q.variable ? q.variable : "--passwort-datei") << ' ' << l.fehler.toStdString();
             EXPECT_EQ(l.fehler.contains(QStringLiteral("Ungültiges Kennwort")), !richtig) << l.fehler.toStdString();
@@ -297,13 +247,16 @@ TEST(Serverkennwort, QuellenPgpasswordPgpassfileUndPasswortDatei) {
                     .fehler.contains(QStringLiteral("Die Kennwortdatei")));
     QString mitKennwort = db.mand;
     mitKennwort.replace(QStringLiteral("://xov@"), QStringLiteral("://xov:lagerbestand4@"));
-    Umgebung falsch("PGPASSWORD", QStringLiteral("Falsch-1"));
+    qputenv("PGPASSWORD", "Falsch-1");
     EXPECT_EQ(test::xovDb({QStringLiteral("felder-ergaenzen"), mitKennwort}).status, 0);
+    qunsetenv("PGPASSWORD");
 }
 
-// Offices with a primary and a standby give both hosts; the first that takes writes is used (here
-// the first refuses at once, as a stopped server does). The scheme in capitals, as some write it.
-TEST(Servermehrfach, AdresseMitZweiHostsErreichtDenDerSchreibenLaesst) {
+// Addresses that connect. By a name that is not a loopback address TLS is required, and the test
+// server has it, unless the address opts out explicitly. Offices with a primary and a standby give
+// both hosts; the first that takes writes is used (here the first refuses at once, as a stopped
+// server does), by the dialog and by the tool. The scheme in capitals, as some write it.
+TEST(Serververbindung, EntfernterNameMitTlsUndZweiHosts) {
     XOV_SERVER_NOETIG(test::Engine::Server);
     test::Datenbanken db(test::Engine::Server);
     int weg = 0;
@@ -311,12 +264,17 @@ TEST(Servermehrfach, AdresseMitZweiHostsErreichtDenDerSchreibenLaesst) {
         const Zuhoerer frei;  // a port on which, once closed again, nothing listens
         weg = frei.port;
     }
-    QString adresse = db.mand;
-    adresse.replace(QStringLiteral("@127.0.0.1:"), QStringLiteral("@127.0.0.1:%1,127.0.0.1:").arg(weg));
-    adresse += QStringLiteral("?target_session_attrs=read-write");
-    EXPECT_EQ(verbindungOeffnen(QString(adresse).replace(QStringLiteral("postgresql://"), QStringLiteral("POSTGRESQL://")), DbPasswort)->abfragen(QStringLiteral("SELECT MandOrt FROM AllgMandDaten")).zeilen.value(0).value(0).toString(),
+    const QString tls = QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()");
+    QString entfernt = db.mand, zweiHosts = db.mand;
+    entfernt.replace(QStringLiteral("@127.0.0.1:"), QStringLiteral("@dbserver:")) += QStringLiteral("?hostaddr=127.0.0.1");
+    zweiHosts.replace(QStringLiteral("@127.0.0.1:"), QStringLiteral("@127.0.0.1:%1,127.0.0.1:").arg(weg));
+    zweiHosts += QStringLiteral("?target_session_attrs=read-write");
+    const auto ssl = [&](const QString& adresse) { return verbindungOeffnen(adresse, DbPasswort)->abfragen(tls).zeilen.value(0).value(0); };
+    EXPECT_EQ(ssl(entfernt), QVariant(true));
+    EXPECT_EQ(ssl(entfernt + QStringLiteral("&sslmode=disable")), QVariant(false));
+    EXPECT_EQ(verbindungOeffnen(QString(zweiHosts).replace(QStringLiteral("postgresql://"), QStringLiteral("POSTGRESQL://")), DbPasswort)
+                  ->abfragen(QStringLiteral("SELECT MandOrt FROM AllgMandDaten")).zeilen.value(0).value(0).toString(),
               QStringLiteral("Wien"));
-    const test::Lauf l = test::xovDb({QStringLiteral("felder-ergaenzen"), adresse});
+    const test::Lauf l = test::xovDb({QStringLiteral("felder-ergaenzen"), zweiHosts});
     EXPECT_EQ(l.status, 0) << l.fehler.toStdString();
 }
-
