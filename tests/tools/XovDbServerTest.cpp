@@ -17,12 +17,6 @@ QString anzahl(const QString& db, const char* tabelle) {
     return test::gespeichert(db, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabelle)));
 }
 
-// "postgresql://xov@host:port/db" with the password in the address, as an administrator may write it.
-QString mitKennwort(const QString& adresse) {
-    QString a = adresse;
-    return a.replace(QStringLiteral("://xov@"), QStringLiteral("://xov:lagerbestand4@"));
-}
-
 QString eindeutigeSchluessel(const QString& fa) {
     return test::gespeichert(fa, QStringLiteral("SELECT count(*) FROM pg_indexes WHERE tablename = 'allgwaehrung' "
                                                 "AND indexdef LIKE 'CREATE UNIQUE INDEX %(wid, aenderdatum)'"));
@@ -146,21 +140,32 @@ TEST(XovDbKopieren, FehlerMittendrinLaesstJedesZielWieEsWar) {
 }
 
 // Every command on addresses that carry the password, as an administrator may write them: each
-// does its work (what each refuses is the same on files and tested there), and none shows the password.
-TEST(XovDbServer, BefehleMitKennwortInDerAdresseZeigenEsNie) {
+// does its work (`demo` fills the empty client database of `anlegen` and creates the missing
+// shared one), and none shows the password. Neither does a refusal of an address that no server
+// answers or that does not parse, as source and as target (the engine's and the tool's own messages).
+TEST(XovDbServer, KennwortStehtInKeinerAusgabe) {
     XOV_SERVER_NOETIG(test::Engine::Server);
     test::Serverdatenbanken s;
-    const QString mand = s.neu("mand"), fa = s.neu("fa");
-    const QString mandK = mitKennwort(mand), faK = mitKennwort(fa);
-    const QList<QStringList> befehle = {{"anlegen", mandK, faK}, {"demo", mandK, faK, "2023"}, {"felder-ergaenzen", mandK, faK},
-                                        {"kopieren", mandK, mitKennwort(s.neu("kopie"))}, {"protokoll", mandK}};
-    for (const QStringList& befehl : befehle) {
+    const QString mand = s.neu("mand"), fa = s.neu("fa"), kopie = s.neu("kopie");
+    const auto k = [](QString a) { return a.replace(QStringLiteral("://xov@"), QStringLiteral("://xov:lagerbestand4@")); };
+    QTemporaryDir ordner;
+    const QString datei = ordner.filePath("m.db");
+    QList<std::pair<QStringList, int>> befehle = {{{"anlegen", k(mand), k(s.neu("leer"))}, 0}, {{"demo", k(mand), k(fa), "2023"}, 0},
+                                                  {{"felder-ergaenzen", k(mand), k(fa)}, 0}, {{"kopieren", k(mand), k(kopie)}, 0},
+                                                  {{"protokoll", k(mand)}, 0}};
+    for (const char* ort : {"[::1:55433/db", "127.0.0.1:xx/db", "127.0.0.1:1/db"}) {
+        const QString a = QStringLiteral("postgresql://xov:lagerbestand4@") + QLatin1String(ort);
+        befehle += {{{"anlegen", a, datei}, 1}, {{"kopieren", a, datei}, 1}, {{"kurs", a, "USD", "2024-01-01"}, 1}};
+    }
+    for (const auto& [befehl, status] : befehle) {
         const Lauf l = xovDb(befehl);
-        EXPECT_EQ(l.status, 0) << befehl.first().toStdString() << ": " << l.fehler.toStdString();
+        EXPECT_EQ(l.status, status) << befehl.first().toStdString() << ": " << l.fehler.toStdString();
         EXPECT_FALSE((l.aus + l.fehler).contains(QStringLiteral("lagerbestand4"))) << (l.aus + l.fehler).toStdString();
     }
     EXPECT_EQ(test::gespeichert(mand, "SELECT MandBuchjahr FROM AllgMandDaten"), "2023");
-    EXPECT_EQ(daten(s.adressen.last()), daten(mand));
+    EXPECT_TRUE(vorhanden(fa));
+    EXPECT_EQ(daten(kopie), daten(mand));
+    EXPECT_FALSE(QFile::exists(datei));
 }
 
 // The unique key of the rates is looked up in the server's own catalogue.
@@ -198,22 +203,4 @@ TEST(XovDbServer, DemoEntferntBeiEinemFehlerWasEsAngelegtHat) {
     EXPECT_TRUE(l.fehler.contains(QStringLiteral("3265"))) << l.fehler.toStdString();
     EXPECT_FALSE(vorhanden(mand));
     EXPECT_EQ(anzahl(fa, "AllgFaDaten"), "0");
-}
-
-TEST(XovDbServer, KennwortStehtInKeinerMeldung) {
-    // Addresses that no server answers or that do not parse: each command refuses, and the
-    // password the address carries shows nowhere.
-    QTemporaryDir ordner;
-    const QString datei = ordner.filePath("m.db");
-    for (const QString adresse : {"postgresql://xov:geheim@[::1:55433/db", "postgresql://xov:geheim@127.0.0.1:xx/db",
-                                  "postgresql://xov:geheim@127.0.0.1:1/db"}) {
-        // As source and as target: the engine and the tool's own messages.
-        const QList<QStringList> aufrufe = {{"anlegen", adresse, datei}, {"kopieren", adresse, datei}, {"kurs", adresse, "USD", "2024-01-01"}};
-        for (const QStringList& a : aufrufe) {
-            const Lauf l = xovDb(a);
-            EXPECT_EQ(l.status, 1) << a.join(' ').toStdString();
-            EXPECT_FALSE((l.aus + l.fehler).contains(QStringLiteral("geheim"))) << l.fehler.toStdString();
-            EXPECT_FALSE(QFile::exists(datei));
-        }
-    }
 }
